@@ -54,6 +54,9 @@ inline constexpr char16_t Language[] = u"Language";
 inline constexpr char16_t BaudRate[] = u"BaudRate";
 inline constexpr char16_t JournalDays[] = u"JournalDays";
 inline constexpr char16_t SkipDuplicateReadings[] = u"SkipDuplicateReadings";
+/// postgresql://user[:password]@host[:port]/database of a site's shared journal; empty keeps
+/// the journal on this PC only.
+inline constexpr char16_t JournalDatabase[] = u"JournalDatabase";
 } // namespace SettingsKey
 
 /// The value each key has while the store holds none, under the key's name. The two file-name
@@ -80,6 +83,7 @@ inline constexpr char16_t Language[] = u"Portugues";
 inline constexpr char16_t BaudRate[] = u"19200";
 inline constexpr char16_t JournalDays[] = u"365";
 inline constexpr char16_t SkipDuplicateReadings[] = u"0";
+inline constexpr char16_t JournalDatabase[] = u"";
 } // namespace SettingsDefault
 
 /// The line speed of every reading session and modem use.
