@@ -1,5 +1,6 @@
 #include "forwardingjournal.h"
 
+#include <QCoreApplication>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
@@ -71,7 +72,8 @@ QVariant textValue(const QString& text)
 QString reasonOf(const QSqlError& error)
 {
     const QString reason = error.databaseText().isEmpty() ? error.text() : error.databaseText();
-    return reason.isEmpty() ? QStringLiteral("unknown error") : reason.trimmed();
+    return reason.isEmpty() ? QCoreApplication::translate("ForwardingJournal", "unknown error")
+                            : reason.trimmed();
 }
 
 QString limitClause(int limit)
@@ -85,10 +87,11 @@ std::optional<JournalServerAddress> parseJournalServerAddress(const QString& url
 {
     const auto bad = [&](const QString& reason) -> std::optional<JournalServerAddress> {
         if (problem != nullptr) {
-            *problem =
-                QStringLiteral("The setting %1 (\"%2\") is no valid server address: %3. It "
-                               "takes the form postgresql://user[:password]@host[:port]/database.")
-                    .arg(kSetting, url, reason);
+            *problem = QCoreApplication::translate(
+                           "ForwardingJournal",
+                           "The setting %1 (\"%2\") is no valid server address: %3. It "
+                           "takes the form postgresql://user[:password]@host[:port]/database.")
+                           .arg(kSetting, url, reason);
         }
         return std::nullopt;
     };
@@ -97,17 +100,19 @@ std::optional<JournalServerAddress> parseJournalServerAddress(const QString& url
         return bad(parsed.errorString());
     }
     if (parsed.scheme() != u"postgresql") {
-        return bad(QStringLiteral("it must begin with postgresql://"));
+        return bad(
+            QCoreApplication::translate("ForwardingJournal", "it must begin with postgresql://"));
     }
     JournalServerAddress address;
     address.user = parsed.userName(QUrl::FullyDecoded);
     address.password = parsed.password(QUrl::FullyDecoded);
     address.host = parsed.host(QUrl::FullyDecoded);
     if (address.user.isEmpty()) {
-        return bad(QStringLiteral("no user is named"));
+        return bad(QCoreApplication::translate("ForwardingJournal", "no user is named"));
     }
     if (parsed.port() == 0) {
-        return bad(QStringLiteral("the port is no number from 1 to 65535"));
+        return bad(QCoreApplication::translate("ForwardingJournal",
+                                               "the port is no number from 1 to 65535"));
     }
     if (parsed.port() > 0) {
         address.port = parsed.port();
@@ -115,21 +120,24 @@ std::optional<JournalServerAddress> parseJournalServerAddress(const QString& url
     const QString path = parsed.path(QUrl::FullyDecoded);
     address.database = path.mid(1);
     if (!path.startsWith(u'/') || address.database.isEmpty() || address.database.contains(u'/')) {
-        return bad(QStringLiteral("no database is named after the host"));
+        return bad(QCoreApplication::translate("ForwardingJournal",
+                                               "no database is named after the host"));
     }
     if (!parsed.fragment().isNull()) {
-        return bad(QStringLiteral("nothing may follow #"));
+        return bad(QCoreApplication::translate("ForwardingJournal", "nothing may follow #"));
     }
     const QUrlQuery query(parsed);
     for (const auto& [key, value] : query.queryItems(QUrl::FullyDecoded)) {
         if (key != u"host" || value.isEmpty() || !value.startsWith(u'/')) {
             return bad(
-                QStringLiteral("\"%1\" is no known option (only host=/socket/folder is)").arg(key));
+                QCoreApplication::translate(
+                    "ForwardingJournal", "\"%1\" is no known option (only host=/socket/folder is)")
+                    .arg(key));
         }
         address.host = value;
     }
     if (address.host.isEmpty()) {
-        return bad(QStringLiteral("no host is named"));
+        return bad(QCoreApplication::translate("ForwardingJournal", "no host is named"));
     }
     if (problem != nullptr) {
         problem->clear();
@@ -160,8 +168,8 @@ ForwardingJournal::~ForwardingJournal()
 
 bool ForwardingJournal::serverFailed(const QString& what, const QString& reason)
 {
-    m_problem = QStringLiteral("The shared journal on %1 %2: %3.")
-                    .arg(m_address ? m_address->host : QString(), what, reason);
+    // `what` is a whole sentence: %1 the server, %2 the reason.
+    m_problem = what.arg(m_address ? m_address->host : QString(), reason);
     return false;
 }
 
@@ -174,15 +182,19 @@ bool ForwardingJournal::connectServer()
     if (m_server.isOpen()) {
         return true;
     }
-    const QString cannotReach = QStringLiteral("could not be reached");
+    const QString cannotReach = QCoreApplication::translate(
+        "ForwardingJournal", "The shared journal on %1 could not be reached: %2.");
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL"))) {
-        return serverFailed(cannotReach, QStringLiteral("Qt's PostgreSQL driver is not installed "
+        return serverFailed(cannotReach,
+                            QCoreApplication::translate("ForwardingJournal",
+                                                        "Qt's PostgreSQL driver is not installed "
                                                         "(libqt6sql6-psql)"));
     }
     if (m_pcId.isEmpty()) {
-        return serverFailed(cannotReach,
-                            QStringLiteral("this PC's id is not in the local journal (%1)")
-                                .arg(m_local->problem()));
+        return serverFailed(
+            cannotReach, QCoreApplication::translate(
+                             "ForwardingJournal", "this PC's id is not in the local journal (%1)")
+                             .arg(m_local->problem()));
     }
     if (!m_server.isValid()) {
         m_server = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connectionName);
@@ -201,7 +213,10 @@ bool ForwardingJournal::connectServer()
         if (!query.exec(statement)) {
             const QString reason = reasonOf(query.lastError());
             m_server.close();
-            return serverFailed(QStringLiteral("could not be prepared"), reason);
+            return serverFailed(
+                QCoreApplication::translate("ForwardingJournal",
+                                            "The shared journal on %1 could not be prepared: %2."),
+                reason);
         }
     }
     return true;
@@ -239,7 +254,8 @@ bool ForwardingJournal::forwardBatch(bool& more)
         }
         return true;
     }
-    const QString cannotCopy = QStringLiteral("could not take this PC's rows");
+    const QString cannotCopy = QCoreApplication::translate(
+        "ForwardingJournal", "The shared journal on %1 could not take this PC's rows: %2.");
     const bool sent = onServer([&] {
         if (!m_server.transaction()) {
             serverFailed(cannotCopy, reasonOf(m_server.lastError()));
@@ -373,7 +389,10 @@ QList<JournalReading> ForwardingJournal::serverReadings(const QString& condition
                  query.addBindValue(value);
              }
              if (!query.exec()) {
-                 serverFailed(QStringLiteral("could not be read"), reasonOf(query.lastError()));
+                 serverFailed(
+                     QCoreApplication::translate("ForwardingJournal",
+                                                 "The shared journal on %1 could not be read: %2."),
+                     reasonOf(query.lastError()));
                  return false;
              }
              while (query.next()) {
@@ -403,7 +422,8 @@ QList<JournalReading> ForwardingJournal::serverReadings(const QString& condition
 /// Appended to the reason a read from the server failed, when the local file answers instead.
 static QString fallbackNote(const QString& problem)
 {
-    return problem + QStringLiteral(" Only this PC's journal is shown.");
+    return QCoreApplication::translate("ForwardingJournal", "%1 Only this PC's journal is shown.")
+        .arg(problem);
 }
 
 QList<JournalReading> ForwardingJournal::readings(int limit)
@@ -442,24 +462,26 @@ std::optional<JournalReading> ForwardingJournal::lastDelivered(const QString& te
 QList<JournalEvent> ForwardingJournal::events(int limit)
 {
     QList<JournalEvent> result;
-    const bool ok =
-        forward() && onServer([&] {
-            result.clear();
-            QSqlQuery query(m_server);
-            query.setForwardOnly(true);
-            if (!query.exec(QStringLiteral("SELECT id, at, kind, terminal, detail, "
-                                           "result FROM events ORDER BY id DESC") +
-                            limitClause(limit))) {
-                serverFailed(QStringLiteral("could not be read"), reasonOf(query.lastError()));
-                return false;
-            }
-            while (query.next()) {
-                result.append({query.value(0).toLongLong(), timeFrom(query.value(1)),
-                               query.value(2).toString(), query.value(3).toString(),
-                               query.value(4).toString(), query.value(5).toString()});
-            }
-            return true;
-        });
+    const bool ok = forward() && onServer([&] {
+                        result.clear();
+                        QSqlQuery query(m_server);
+                        query.setForwardOnly(true);
+                        if (!query.exec(QStringLiteral("SELECT id, at, kind, terminal, detail, "
+                                                       "result FROM events ORDER BY id DESC") +
+                                        limitClause(limit))) {
+                            serverFailed(QCoreApplication::translate(
+                                             "ForwardingJournal",
+                                             "The shared journal on %1 could not be read: %2."),
+                                         reasonOf(query.lastError()));
+                            return false;
+                        }
+                        while (query.next()) {
+                            result.append({query.value(0).toLongLong(), timeFrom(query.value(1)),
+                                           query.value(2).toString(), query.value(3).toString(),
+                                           query.value(4).toString(), query.value(5).toString()});
+                        }
+                        return true;
+                    });
     if (ok) {
         return result;
     }
