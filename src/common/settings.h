@@ -27,6 +27,8 @@ struct Settings
     /// A complete reading equal to the last one delivered from the same terminal is not
     /// delivered again.
     bool SkipDuplicateReadings = false;
+    /// Closing the main window leaves Kolbrin running in the system tray.
+    bool KeepInTray = false;
 };
 
 /// Names of the stored keys, spelled as they are written.
@@ -54,6 +56,7 @@ inline constexpr char16_t Language[] = u"Language";
 inline constexpr char16_t BaudRate[] = u"BaudRate";
 inline constexpr char16_t JournalDays[] = u"JournalDays";
 inline constexpr char16_t SkipDuplicateReadings[] = u"SkipDuplicateReadings";
+inline constexpr char16_t KeepInTray[] = u"KeepInTray";
 /// postgresql://user[:password]@host[:port]/database of a site's shared journal; empty keeps
 /// the journal on this PC only.
 inline constexpr char16_t JournalDatabase[] = u"JournalDatabase";
@@ -83,6 +86,7 @@ inline constexpr char16_t Language[] = u"Portugues";
 inline constexpr char16_t BaudRate[] = u"19200";
 inline constexpr char16_t JournalDays[] = u"365";
 inline constexpr char16_t SkipDuplicateReadings[] = u"0";
+inline constexpr char16_t KeepInTray[] = u"0";
 inline constexpr char16_t JournalDatabase[] = u"";
 } // namespace SettingsDefault
 
